@@ -117,6 +117,18 @@ TEST(OpenableAddressTest, OnlyWebAddressesAreOpened) {
     EXPECT_EQ(SitePageAddress("http://www.site.com", "/a.html"), "http://www.site.com/a.html");
 }
 
+TEST(OpenableAddressTest, APageOfTheSiteStaysOnTheSiteHost) {
+    const std::string site = "http://WWW.Site.com:8080";
+    EXPECT_TRUE(LeadsToSite("http://www.site.com:8080/a@b.html", site));
+    EXPECT_TRUE(LeadsToSite("http://www.site.com:8080?q=1", site));
+    EXPECT_FALSE(LeadsToSite("http://WWW.Site.com:8080@evil.example/", site));
+    EXPECT_FALSE(LeadsToSite("http://WWW.Site.com:8080\\@evil.example/", site));  // \ goes as %5C
+    EXPECT_FALSE(LeadsToSite("http://WWW.Site.com:8080.evil.example/", site));
+    EXPECT_FALSE(LeadsToSite("http://www.site.com/", ""));
+    EXPECT_EQ(AddressForOpener("http://h/a b\"<>%20\x80\xe9\x81"),
+              "http://h/a%20b%22%3C%3E%20%E2%82%AC%C3%A9%C2%81");
+}
+
 TEST(CopyAllTest, EveryNameEndsWithALineFeed) {
     EXPECT_EQ(JoinWithLineFeeds(std::vector<std::string>{"/a", "/b", "/c"}), "/a\n/b\n/c\n");
     EXPECT_EQ(JoinWithLineFeeds(std::vector<std::string>{}), "");
