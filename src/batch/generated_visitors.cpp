@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "batch/generated_visitors.h"
 
 namespace trafikon::batch::generator {

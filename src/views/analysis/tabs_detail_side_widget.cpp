@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "views/analysis/tabs_detail_side_widget.h"
 
 #include <QStackedWidget>
